@@ -202,6 +202,21 @@ TEST(UserAgentFromField, TrimsAndFallsBackToTheBuiltInAgent) {
     EXPECT_EQ(UserAgentFromField(u""), DefaultUserAgent());
 }
 
+TEST_F(CommandLogicTest, LocalAddressesScanWithoutTheirUserInformation) {
+    const std::pair<Text, Text> rows[] = {
+        {u"http://admin:hunter2@localhost:8080/", u"http://localhost:8080/"},
+        {u"http://[::1]:8080/", u"http://[::1]:8080/"},
+    };
+    for (const auto& [typed, started] : rows) {
+        RecordingOps fresh;
+        CommandLogic local(fresh, u".");
+        local.OnScanButton(Form(typed));
+        ASSERT_NE(fresh.scanOptions, nullptr) << WideToUtf8(typed);
+        EXPECT_EQ(fresh.scanOptions->startUrl, started);
+        EXPECT_EQ(fresh.log, std::vector<Text>{u"Scan requested: url=" + started});
+    }
+}
+
 TEST_F(CommandLogicTest, CancelOnlyRaisesTheFlagUntilTheScanReportsBack) {
     logic.OnScanButton(Form(u"example.com"));
     logic.OnScanButton(Form(u"other.example"));

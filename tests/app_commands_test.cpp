@@ -154,9 +154,10 @@ TEST_F(CommandLogicTest, RefusedScansStartNothing) {
         u"That doesn't look like a valid website address.\n\nExample: https://example.com";
     const std::vector<Row> rows = {
         {u"   ", u"Enter a URL to scan.", BoxIcon::Information},
-        {u"localhost", invalid, BoxIcon::Warning},
+        {u"intranet", invalid, BoxIcon::Warning},
         {u"https://", invalid, BoxIcon::Warning},
-        {u"https://user@example.com", invalid, BoxIcon::Warning},
+        {u"ftp://example.com", u"Only http:// and https:// addresses can be scanned.",
+         BoxIcon::Warning},
         {u"exa mple.com", invalid, BoxIcon::Warning},
         {u"my_site.com", invalid, BoxIcon::Warning},
     };
@@ -200,6 +201,21 @@ TEST(UserAgentFromField, TrimsAndFallsBackToTheBuiltInAgent) {
     EXPECT_EQ(UserAgentFromField(u"   MyBot/2.0   "), u"MyBot/2.0");
     EXPECT_EQ(UserAgentFromField(u" \t "), DefaultUserAgent());
     EXPECT_EQ(UserAgentFromField(u""), DefaultUserAgent());
+}
+
+TEST_F(CommandLogicTest, LocalAddressesScanWithoutTheirUserInformation) {
+    const std::pair<Text, Text> rows[] = {
+        {u"http://admin:hunter2@localhost:8080/", u"http://localhost:8080/"},
+        {u"http://[::1]:8080/", u"http://[::1]:8080/"},
+    };
+    for (const auto& [typed, started] : rows) {
+        RecordingOps fresh;
+        CommandLogic local(fresh, u".");
+        local.OnScanButton(Form(typed));
+        ASSERT_NE(fresh.scanOptions, nullptr) << WideToUtf8(typed);
+        EXPECT_EQ(fresh.scanOptions->startUrl, started);
+        EXPECT_EQ(fresh.log, std::vector<Text>{u"Scan requested: url=" + started});
+    }
 }
 
 TEST_F(CommandLogicTest, CancelOnlyRaisesTheFlagUntilTheScanReportsBack) {
@@ -359,6 +375,9 @@ TEST_F(CommandLogicTest, GenerateIsRefusedUntilItCanRun) {
     logic.OnGenerateButton(NamedForm(u"Ann"));
     logic.OnScanDone(ResultWithPages(1));
     logic.OnGenerateButton(NamedForm(u"   "));
+    PackageForm badEmail = NamedForm(u"Ann");
+    badEmail.email = u"ann at example.com";
+    logic.OnGenerateButton(badEmail);
 
     std::vector<Text> texts;
     for (const auto& box : ops.boxes) {
@@ -366,7 +385,9 @@ TEST_F(CommandLogicTest, GenerateIsRefusedUntilItCanRun) {
         EXPECT_EQ(box.icon, BoxIcon::Information);
     }
     EXPECT_EQ(texts, (std::vector<Text>{u"Run a scan first.", u"Wait for the scan to finish first.",
-                                        u"Enter your name or business name."}));
+                                        u"Enter your name or business name.",
+                                        u"Enter the e-mail address as name@example.com, or "
+                                        u"leave it empty."}));
     EXPECT_EQ(ops.generateJob, nullptr);
 }
 

@@ -160,9 +160,10 @@ TEST_F(CommandLogicTest, RefusedScansStartNothing) {
         u"That doesn't look like a valid website address.\n\nExample: https://example.com";
     const std::vector<Row> rows = {
         {u"   ", u"Enter a URL to scan.", BoxIcon::Information},
-        {u"localhost", invalid, BoxIcon::Warning},
+        {u"intranet", invalid, BoxIcon::Warning},
         {u"https://", invalid, BoxIcon::Warning},
-        {u"https://user@example.com", invalid, BoxIcon::Warning},
+        {u"ftp://example.com", u"Only http:// and https:// addresses can be scanned.",
+         BoxIcon::Warning},
         {u"exa mple.com", invalid, BoxIcon::Warning},
         {u"my_site.com", invalid, BoxIcon::Warning},
     };
@@ -205,6 +206,21 @@ TEST(UserAgentFromField, TrimsAndFallsBackToTheBuiltInAgent) {
     EXPECT_EQ(UserAgentFromField(u"   MyBot/2.0   "), u"MyBot/2.0");
     EXPECT_EQ(UserAgentFromField(u" \t "), DefaultUserAgent());
     EXPECT_EQ(UserAgentFromField(u""), DefaultUserAgent());
+}
+
+TEST_F(CommandLogicTest, LocalAddressesScanWithoutTheirUserInformation) {
+    const std::pair<Text, Text> rows[] = {
+        {u"http://admin:hunter2@localhost:8080/", u"http://localhost:8080/"},
+        {u"http://[::1]:8080/", u"http://[::1]:8080/"},
+    };
+    for (const auto& [typed, started] : rows) {
+        RecordingOps fresh;
+        CommandLogic local(fresh, u".");
+        local.OnScanButton(Form(typed));
+        ASSERT_NE(fresh.scanOptions, nullptr) << WideToUtf8(typed);
+        EXPECT_EQ(fresh.scanOptions->startUrl, started);
+        EXPECT_EQ(fresh.log, std::vector<Text>{u"Scan requested: url=" + started});
+    }
 }
 
 TEST_F(CommandLogicTest, CancelOnlyRaisesTheFlagUntilTheScanReportsBack) {

@@ -41,8 +41,9 @@ class Program:
         self.command = command
 
     def start(self, arguments, **options):
-        return subprocess.Popen(self.command + arguments, stdout=subprocess.PIPE,
-                                stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, **options)
+        streams = {"stdout": subprocess.PIPE, "stderr": subprocess.PIPE,
+                   "stdin": subprocess.DEVNULL}
+        return subprocess.Popen(self.command + arguments, **{**streams, **options})
 
     def run(self, arguments):
         process = self.start(arguments)
@@ -98,22 +99,81 @@ class SampleSite:
             self.process.wait(timeout=10)
 
 
+class Ipv6Site:
+    """The sample site on [::1], served from a thread of this script for one case."""
+
+    def __enter__(self):
+        import functools
+        import http.server
+        import threading
+
+        class Server(http.server.ThreadingHTTPServer):
+            address_family = socket.AF_INET6
+
+        class Quiet(http.server.SimpleHTTPRequestHandler):
+            def log_message(self, *args):
+                pass
+
+        handler = functools.partial(Quiet, directory=str(ROOT / "examples/sample-site"))
+        self.server = Server(("::1", 0), handler)
+        self.port = self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+        return self
+
+    def __exit__(self, *exc):
+        self.server.shutdown()
+        self.server.server_close()
+
+
 USAGE_CASES = [
     ("no command", [], "no command given"),
     ("unknown command", ["crawl", "example.com"], "unknown command 'crawl'"),
+    ("mistyped command", ["scna", "example.com"], "unknown command 'scna' (did you mean 'scan'?)"),
     ("missing address", ["scan"], "Enter a URL to scan."),
-    ("address without a dot", ["scan", "localhost"],
+    ("address without a dot", ["scan", "intranet"],
      "That doesn't look like a valid website address.\n\nExample: https://example.com"),
-    ("address with a user name", ["scan", "https://user@example.com/"],
-     "That doesn't look like a valid website address."),
-    ("depth out of range", ["scan", "example.com", "--depth", "9"], "--depth must be 1 to 5"),
-    ("delay not offered", ["scan", "example.com", "--delay=300"], "--delay must be"),
+    ("ftp address", ["scan", "ftp://example.com/"],
+     "Only http:// and https:// addresses can be scanned."),
+    ("port out of range", ["scan", "http://example.com:70000/"],
+     "The port must be a number from 1 to 65535."),
+    ("depth out of range", ["scan", "example.com", "--depth", "9"],
+     "--depth must be a whole number from 1 to 5, not '9'"),
+    ("delay out of range", ["scan", "example.com", "--delay=10001"],
+     "--delay must be a whole number from 0 to 10000 (milliseconds)"),
+    ("page limit out of range", ["scan", "example.com", "--max-pages", "0"],
+     "--max-pages must be a whole number from 1 to 1000000 or none"),
+    ("timeout out of range", ["scan", "example.com", "--timeout", "61"], "--timeout must be"),
     ("min-score out of range", ["scan", "example.com", "--min-score", "101"], "--min-score"),
     ("option without value", ["scan", "example.com", "--json"], "--json needs a value"),
+    # An option that expects a value never swallows the next option.
+    ("option swallowing an option",
+     ["generate", "example.com", "--name", "X", "--json", "--no-training"],
+     "--json needs a value (for one that begins with '-', write --json=VALUE)"),
+    ("mistyped option", ["generate", "example.com", "--name", "X", "--no-trainig"],
+     "(did you mean '--no-training'?)"),
     ("package option on scan", ["scan", "example.com", "--name", "X"], "unknown option '--name'"),
     ("generate without name", ["generate", "example.com"], "Enter your name or business name."),
     ("unknown industry", ["generate", "example.com", "--name", "X", "--industry", "Farming"],
      "--industry must be one of"),
+]
+
+# Failures that are known before anything is fetched: exit 4 at once, naming the path.
+EARLY_PATH_CASES = [
+    ("JSON in a missing folder", lambda d: ["scan", "--json", str(d / "missing" / "x.json")],
+     "could not open the JSON file"),
+    ("output that is a file", lambda d: ["generate", "--name", "X", "--output", str(d / "a-file")],
+     "could not create the output folder"),
+]
+
+# The reason printed when the start page cannot be stored. {http} and {https} are the
+# fixture server's scripted ports, {refused} a port nothing listens on.
+REASON_CASES = [
+    ("connection refused", "http://127.0.0.1:{refused}/", [], "refused"),
+    ("server error", "http://127.0.0.1:{http}/start?status=500", [], "HTTP 500"),
+    ("not found", "http://127.0.0.1:{http}/start?status=404", [], "HTTP 404"),
+    ("time-out", "http://127.0.0.1:{http}/start?delay_ms=5000", ["--timeout", "1"], "time"),
+    ("TLS to a plain port", "https://127.0.0.1:{http}/", [], "TLS"),
 ]
 
 
@@ -123,6 +183,7 @@ class Suite:
         self.site = site
         self.work = work
         self.cases = []
+        self.json_outputs = []
 
     def case(self, name, function):
         started = time.monotonic()
@@ -143,7 +204,15 @@ class Suite:
     def run_all(self):
         for name, arguments, message in USAGE_CASES:
             self.case(f"usage error: {name}", lambda a=arguments, m=message: self.usage(a, m))
+        for name, arguments, message in EARLY_PATH_CASES:
+            self.case(f"checked before the crawl: {name}",
+                      lambda a=arguments, m=message: self.early_path(a, m))
+        for row in REASON_CASES:
+            self.case(f"reason: {row[0]}", lambda r=row: self.reason(*r[1:]))
         self.case("help and version", self.help_and_version)
+        self.case("localhost, [::1], user information and no scheme", self.addresses)
+        self.case("two runs into one folder", self.concurrent_generate)
+        self.case("write errors exit 4", self.full_disk)
         self.case("scan writes the JSON file", self.scan_json_file)
         self.case("JSON on standard output alone", self.json_stdout)
         self.case("generate writes the package", self.generate_package)
@@ -152,6 +221,121 @@ class Suite:
         self.case("package not written", self.package_not_written)
         self.case("Ctrl+C reports the partial result", self.interrupt)
         self.case("bcnk.ini and debug.log beside the program", self.settings_beside_program)
+        self.case("every JSON written matches the schema", self.schema)
+
+    def keep_json(self, path_or_text):
+        """Remembers a JSON output for the schema check at the end."""
+        target = self.fresh_dir(f"json-{len(self.json_outputs)}") / "result.json"
+        if isinstance(path_or_text, str):
+            target.write_text(path_or_text, encoding="utf-8")
+        else:
+            shutil.copy(path_or_text, target)
+        self.json_outputs.append(target)
+
+    def early_path(self, make_arguments, message):
+        out = self.fresh_dir("early")
+        (out / "a-file").write_text("in the way")
+        arguments = make_arguments(out)
+        arguments[1:1] = [self.site.address, "--delay", "2000"]
+        result = self.program.run(arguments)
+        expect_code(result, 4, arguments)
+        # Windows may show the path with a drive letter; its last part is there either way.
+        named = pathlib.Path(arguments[-1]).name
+        expect(message in result[2] and named in result[2], result[2])
+        expect("Crawling:" not in result[2] and result[1] == "", "crawled before the check")
+
+    def reason(self, address, extra, reason):
+        port = os.environ.get("BCNK_FIXTURE_HTTP_PORT")
+        expect(port, "needs the fixture server (run through tools/test)")
+        address = address.format(http=port, refused=free_port())
+        arguments = ["scan", address, "--depth", "1", "--json", "-", "--verbose"] + extra
+        result = self.program.run(arguments)
+        expect_code(result, 3, arguments)
+        line = re.search(r"^Reason: (.*)$", result[2], re.M)
+        expect(line and reason.lower() in line.group(1).lower(), result[2][-2000:])
+        scan = json.loads(result[1])
+        expect(scan["skippedPages"] and scan["skippedPages"][0]["url"].startswith(address[:20]),
+               scan["skippedPages"])
+        self.keep_json(result[1])
+
+    def addresses(self):
+        port = self.site.address.rsplit(":", 1)[1].strip("/")
+        for address in (f"http://localhost:{port}/", f"http://user:s3cret@127.0.0.1:{port}/"):
+            arguments = ["scan", address, "--delay", "0", "--max-pages", "3", "--json", "-"]
+            result = self.program.run(arguments)
+            expect_code(result, 0, arguments)
+            expect("s3cret" not in result[1] + result[2], "user information was written")
+            expect(len(json.loads(result[1])["pages"]) == 3, result[1][:500])
+        arguments = ["scan", f"127.0.0.1:{port}", "--delay", "0", "--max-pages", "1"]
+        result = self.program.run(arguments)
+        expect_code(result, 0, arguments)
+        expect(f"No scheme given: using http://127.0.0.1:{port}" in result[2], result[2][:2000])
+        with Ipv6Site() as site6:
+            arguments = ["scan", f"http://[::1]:{site6.port}/", "--delay", "0", "--max-pages", "2",
+                         "--verbose"]
+            result = self.program.run(arguments)
+            expect_code(result, 0, arguments)
+            expect("Pages: 2" in result[1], result[1])
+
+    def concurrent_generate(self):
+        out = self.fresh_dir("concurrent")
+        processes = [self.program.start(["generate", self.site.address, "--delay", "0", "--name",
+                                         name, "--output", str(out)])
+                     for name in ("First Runner", "Second Runner")]
+        for process in processes:
+            _, err = process.communicate(timeout=RUN_TIMEOUT)
+            expect(process.returncode == 0, err.decode("utf-8", "replace")[-2000:])
+        folder = out / "output" / "127.0.0.1"
+        names = {name for name in ("First Runner", "Second Runner")
+                 for file in ("ai-discovery.json", "knowledge-graph.json", "ai-discovery.md")
+                 if name in (folder / file).read_text(encoding="utf-8")}
+        expect(len(names) == 1, f"a package mixed from two runs: {names}")
+        expect(sorted(path.name for path in (out / "output").iterdir()) == ["127.0.0.1"],
+               f"left behind: {list((out / 'output').iterdir())}")
+        if self.program.label == "native":
+            # Held the way a second native run holds it; that run waits, then gives up.
+            import fcntl
+            with open(out / "output" / "127.0.0.1.lock", "w") as lock:
+                fcntl.flock(lock, fcntl.LOCK_EX)
+                arguments = ["generate", self.site.address, "--delay", "0", "--max-pages", "1",
+                             "--name", "X", "--output", str(out)]
+                result = self.program.run(arguments)
+            expect_code(result, 4, arguments)
+            expect("another run is writing this package" in result[2], result[2][-2000:])
+
+    def full_disk(self):
+        rows = [(["--json", "-"], "stdout"), ([], "stdout"), (["--help"], "stdout")]
+        if self.program.label == "native":
+            # Wine reports writes into the device file as done; its standard output does not.
+            rows.append((["--json", "/dev/full"], None))
+        for arguments, stream in rows:
+            arguments = ["scan", self.site.address, "--delay", "0", "--max-pages", "1"] + arguments
+            with open("/dev/full", "wb") as full:
+                process = self.program.start(
+                    arguments, **({"stdout": full} if stream == "stdout" else {}))
+                _, err = process.communicate(timeout=RUN_TIMEOUT)
+            expect(process.returncode == 4, f"exit {process.returncode} for {arguments}\n"
+                                             f"{err.decode('utf-8', 'replace')[-2000:]}")
+
+    def schema(self):
+        node = subprocess.run([str(ROOT / "tools/node-dir")], capture_output=True, text=True,
+                              check=True).stdout.strip()
+        ajv = pathlib.Path(node) / "node_modules/.bin/ajv"
+        expect(ajv.exists() and (pathlib.Path(node) / "node_modules/ajv-formats").exists(),
+               f"ajv-cli and ajv-formats are not installed in {node} (run tools/setup)")
+        schema = ROOT / "docs/scan-result.schema.json"
+        expect(len(self.json_outputs) >= 4, f"only {len(self.json_outputs)} outputs kept")
+        # A broken output must fail, or a validator that accepts anything would pass.
+        broken = json.loads(self.json_outputs[0].read_text(encoding="utf-8"))
+        broken["fetchTime"] = "yesterday"
+        bad = self.fresh_dir("json-bad") / "bad.json"
+        bad.write_text(json.dumps(broken), encoding="utf-8")
+        for paths, valid in ((self.json_outputs, True), ([bad], False)):
+            command = [str(ajv), "validate", "--spec=draft7", "-c", "ajv-formats", "-s",
+                       str(schema)] + [f"-d={path}" for path in paths]
+            checked = subprocess.run(command, capture_output=True, text=True, cwd=node,
+                                     timeout=120)
+            expect((checked.returncode == 0) == valid, f"{checked.stdout}\n{checked.stderr}")
 
     def usage(self, arguments, message):
         result = self.program.run(arguments)
@@ -163,6 +347,11 @@ class Suite:
         result = self.program.run(["--help"])
         expect_code(result, 0, ["--help"])
         expect("Usage:" in result[1] and "--min-score" in result[1], result[1])
+        for arguments in (["help", "scan"], ["scan", "--help"]):
+            result = self.program.run(arguments)
+            expect_code(result, 0, arguments)
+            expect(result[1].startswith("Usage: beaconsmith scan ADDRESS")
+                   and "--timeout" in result[1] and "--name" not in result[1], result[1])
         result = self.program.run(["--version"])
         expect_code(result, 0, ["--version"])
         expect(result[1].strip() == "Talvenn's Beaconsmith v1 (Build 16)", repr(result[1]))
@@ -194,6 +383,13 @@ class Suite:
         expect(result["score"] == 36, f"score {result['score']}")
         expect(result["robotsFound"] and "Sitemap:" in result["robotsTxt"], "robots.txt")
         expect(result["pageLimitReached"] is False, "page limit")
+        expect(result["requestedUrl"] == self.site.address and result["cancelled"] is False
+               and re.fullmatch(r"\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ", result["fetchTime"]), result)
+        # The sample site links to one page it does not have.
+        expect([(page["httpStatus"], page["reason"]) for page in result["skippedPages"]]
+               == [(404, "HTTP 404")]
+               and result["skippedPages"][0]["url"].endswith("/careers/backend-developer.html"),
+               result["skippedPages"])
 
     def scan_json_file(self):
         out = self.fresh_dir("scan-json")
@@ -203,9 +399,11 @@ class Suite:
         with open(json_path, encoding="utf-8") as file:
             scan = json.load(file)
         self.check_sample_result(scan)
+        self.keep_json(json_path)
         stdout = result[1]
         expect(f"Pages: {len(scan['pages'])}" in stdout, stdout)
-        expect("Score: 36% (Needs work)" in stdout, stdout)
+        expect("Score: 36% (Needs work)\nNot stored: 1 page (--verbose lists them" in stdout,
+               stdout)
         expect("AI discovery files" in stdout and "robots.txt AI rules" in stdout, stdout)
         # Not a terminal: progress comes as plain lines, never a carriage return that
         # rewrites a line.
@@ -213,18 +411,26 @@ class Suite:
                and re.search("\r(?!\n)", result[2]) is None, result[2][:2000])
 
     def json_stdout(self):
-        arguments, result = self.scan_sample(["--json", "-", "--max-pages", "100"])
+        arguments, result = self.scan_sample(["--json", "-", "--max-pages", "100", "--verbose"])
         expect_code(result, 0, arguments)
         self.check_sample_result(json.loads(result[1]))
         expect("Domain: 127.0.0.1" in result[2], "the summary belongs on stderr")
+        expect("Not stored: 1 page\n\nPages not stored\n" in result[2]
+               and "/careers/backend-developer.html  - HTTP 404" in result[2], result[2][-3000:])
 
     def generate_package(self):
         out = self.fresh_dir("generate")
         arguments = ["generate", self.site.address, "--delay", "0", "--name", " Brackenfold Labs ",
                      "--email", "hello@brackenfold.example", "--industry", "software",
-                     "--founded", "2017", "--no-training", "--output", str(out)]
+                     "--founded", "2017", "--no-training", "--output", str(out),
+                     "--json", str(out / "generate.json")]
         result = self.program.run(arguments)
         expect_code(result, 0, arguments)
+        package = json.loads((out / "generate.json").read_text(encoding="utf-8"))["package"]
+        # Paths as the program sees them: "Z:\\tmp\\..." under Wine.
+        names = {re.split(r"[\\/]", path)[-1] for path in package["files"] + [package["archive"]]}
+        expect(names == PACKAGE_FILES | {"127.0.0.1-ai-discovery.zip"}, package)
+        self.keep_json(out / "generate.json")
         expect("Package folder:" in result[1] and "Archive:" in result[1], result[1])
         folders = [path for path in (out / "output").iterdir() if path.is_dir()]
         expect(len(folders) == 1, f"output holds {folders}")
@@ -264,6 +470,7 @@ class Suite:
         expect(not (out / "output").exists(), "no package for a site without pages")
         scan = json.loads((out / "result.json").read_text(encoding="utf-8"))
         expect(scan["pages"] == [] and scan["robotsStatus"] == 0, scan)
+        self.keep_json(out / "result.json")
 
     def package_not_written(self):
         blocker = self.fresh_dir("not-written") / "a-file"
@@ -272,7 +479,7 @@ class Suite:
                      "--output", str(blocker)]
         result = self.program.run(arguments)
         expect_code(result, 4, arguments)
-        expect("Error: " in result[2], result[2][-2000:])
+        expect("could not create the output folder" in result[2], result[2][-2000:])
         expect("Package folder:" not in result[1], result[1])
 
     def interrupt(self):
@@ -296,12 +503,16 @@ class Suite:
                     process.kill()
                     process.wait()
         stdout = out_bytes.decode("utf-8")
-        expect(process.returncode == 130, f"exit code {process.returncode}\n{stdout}\n"
-                                          f"{err_path.read_text(errors='replace')}")
-        expect("Scan cancelled" in stdout, stdout)
+        stderr = err_path.read_text(errors="replace")
+        expect(process.returncode == 130, f"exit code {process.returncode}\n{stdout}\n{stderr}")
+        expect("Scan cancelled" in stdout and "Score: none (cancelled after" in stdout, stdout)
+        expect(re.search(r"^Cancelled after \d+ pages?$", stderr, re.M)
+               and "Scan complete" not in stderr and "Cancelling..." in stderr, stderr[-2000:])
         scan = json.loads((out / "partial.json").read_text(encoding="utf-8"))
         expect(1 <= len(scan["pages"]) < 32, f"{len(scan['pages'])} pages in a cancelled scan")
         expect(scan["checks"] == [], "a scan cancelled during the crawl has no checks")
+        expect(scan["cancelled"] is True, "cancelled flag")
+        self.keep_json(out / "partial.json")
 
 
     def settings_beside_program(self):
